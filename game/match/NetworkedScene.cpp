@@ -1,0 +1,296 @@
+// The level record's byte layout is in LevelRecord.h.
+#include "game/match/NetworkedScene.h"
+
+#include "engine/audio/Emitter.h"
+#include "engine/collision/CollisionMgr.h"
+#include "engine/collision/CollisionTable.h"
+#include "engine/collision/SpatialCollisionMgr.h"
+#include "engine/core/EntityManager.h"
+#include "engine/core/EntityNameCompManager.h"
+#include "engine/core/EntityTagCompManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TransformCompManager.h"
+#include "engine/logic/LogicManager.h"
+#include "engine/net/NamedEntities.h"
+#include "engine/net/NetworkMgr.h"
+#include "engine/platform/Clock.h"
+#include "engine/render/RenderCompManager.h"
+#include "engine/ui/UserConfig.h"
+#include "game/components/GoalTile.h"
+#include "game/components/PlayerLogicComp.h"
+#include "game/match/GameMode.h"
+#include "game/match/GameScene.h"
+#include "game/match/GameState.h"
+#include "game/match/GridCreation.h"
+#include "game/match/HexGrid.h"
+#include "game/match/LevelRecord.h"
+#include "game/match/MatchRecorder.h"
+#include "game/match/MatchSeams.h"
+#include "game/match/ModeSteps.h"
+#include "game/match/Palette.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <iostream>
+
+namespace GameScene {
+namespace {
+
+NetworkMgr& Network() { return NetworkMgr::GetInstance(); }
+
+Player_LogicComp* PlayerOf(Engine::EntityHandle entity)
+{
+    return entity.IsNull() ? nullptr : Engine::LogicManager::GetCompPtr<Player_LogicComp>(entity);
+}
+
+// A player's own ball, or the ball it plays against.
+void SetOwnBall(Engine::EntityHandle player, Engine::EntityHandle ball)
+{
+    if (Player_LogicComp* component = PlayerOf(player))
+        component->mBall = component->mOwnBall = ball;
+}
+void SetOpponentBall(Engine::EntityHandle player, Engine::EntityHandle ball)
+{
+    if (Player_LogicComp* component = PlayerOf(player))
+        component->mOpponentBall = ball;
+}
+void SetSecondHud(Engine::EntityHandle player, Engine::EntityHandle hud)
+{
+    if (Player_LogicComp* component = PlayerOf(player))
+        component->mSecondHud = hud;
+}
+
+// The peer's ball: a ball like any other, named so that the messages find it.
+Engine::EntityHandle SpawnPeerBall(Engine::EntityHandle peer)
+{
+    const Engine::EntityHandle ball = SpawnBall(peer);
+    if (!ball.IsNull())
+        Engine::SetEntityName(ball, Net::Names::kRemoteBall);
+    SetOwnBall(peer, ball);
+    return ball;
+}
+
+// The scene of the last match or of the menus goes, with its events and its
+// arena, before a networked scene is built.
+void ClearForNetworkedScene()
+{
+    Network().menu_mode = 0;
+    GameState::ResetEvents(true);
+    Engine::SceneManager::DestroySceneImmediately();
+    GridCreation::ClearGrid();
+}
+
+// Around either side's builder, as a local match is set up.
+template <class Builder>
+bool BuildInScene(Builder builder)
+{
+    if (Engine::SceneManager::GetState() == Engine::SceneManager::Active)
+        Engine::SceneManager::SetIdle();
+    Engine::SceneManager::SetCreation();
+    const bool built = builder();
+    StartBuiltScene();
+    return built;
+}
+
+// The link is of no more use: closed, and marked so that the title shows
+// the player that it was lost.
+void GiveUpLink(const char* why)
+{
+    std::cerr << "[Network] " << why << "; back to the title.\n";
+    Network().Disconnect();
+    Network().timed_out = 1;
+}
+
+LevelRecord::Players HostPlayers()
+{
+    LevelRecord::Players players;
+    const Engine::EntityHandle host = Net::Names::First(Net::Names::kLocalPlayer);
+    if (!host.IsNull()) {
+        players.hostPosition = Engine::Transform::GetWorldPosition(host);
+        players.hostScale = Engine::Transform::ScaleRef(host);
+    }
+    // The copy is a third of a tile wide and twice as tall.
+    const float s = HexGrid::GetInstance().tileScale.x / 3.0f;
+    players.clientPosition = kClientCopyStart;
+    players.clientScale = glm::vec3(s, 2.0f * s, s);
+    return players;
+}
+
+// Every immovable tile the record named, and the goal tile, learn it now.
+void MarkSpecialTiles()
+{
+    HexGrid& grid = HexGrid::GetInstance();
+    Engine::LogicManager& logic = Engine::LogicManager::GetInstance();
+    const std::vector<std::int32_t> immovable = grid.immovableTiles;
+    for (std::int32_t number : immovable)
+        MakeImmovable(grid.Tile(static_cast<std::uint64_t>(number)));
+    if (grid.goalTile == -1)
+        return;
+    const Engine::EntityHandle goal = grid.Tile(static_cast<std::uint64_t>(grid.goalTile));
+    if (!goal.IsNull()) {
+        logic.AddComponent<GoalTile>(goal);
+        Engine::LogicManager::GetCompPtr<GoalTile>(goal)->Initialize();
+    }
+}
+
+} // namespace
+
+LevelWait WaitForLevelRecord(Net::LevelRecord& record)
+{
+    NetworkMgr& network = Network();
+    for (;;) {
+        if (network.setup_exchanged)
+            return LevelWait::AlreadyExchanged;
+        network.recv_everything();
+        if (network.recv_type_0(record))
+            return LevelWait::Received;
+        const std::uint64_t now = Engine::Platform::NowNanoseconds();
+        const double silence = now > network.last_receive_ns
+                                   ? static_cast<double>(now - network.last_receive_ns) / 1e9
+                                   : 0.0;
+        if (!network.connected || silence > network.timeout)
+            return LevelWait::LinkLost;
+        SDL_PumpEvents();
+        SDL_Delay(1);
+    }
+}
+
+void CreatePlayerEntity(Engine::EntityHandle entity, const glm::vec3& position, const glm::vec3& scale,
+                        const char* name)
+{
+    Engine::TransformCompManager::GetInstance().AddComponent(entity);
+    Engine::CollisionTable::GetInstance().AddTag("Player");
+    Engine::CollisionComp& body = *Engine::CollisionMgr::GetInstance().GetCompPtr(entity);
+    body.SetCollisionType("Player");
+    body.mDrag.value = 0.9f;
+    body.mGravity.value *= 100.0f;
+    body.mRestitution.value = 0.0f;
+
+    Engine::LogicManager& logic = Engine::LogicManager::GetInstance();
+    logic.AddComponent<Engine::Emitter>(entity);
+    Engine::Emitter& sounds = *Engine::LogicManager::GetCompPtr<Engine::Emitter>(entity);
+    sounds.AddSound("Run", "data/Sounds/Sfx/Running1.wav", true);
+    sounds.AddSound("EventCooldown", "data/Sounds/Sfx/EventCooldown.wav", true);
+    sounds.AddSound("tpsfx", "data/Sounds/Sfx/Tp_active.wav", true);
+    sounds.AddSound("no_energy", "data/Sounds/Sfx/ooe_test.wav", true);
+    sounds.AddSound("tile_moving", "data/Sounds/Sfx/tile_moving_sfx.wav", true);
+    // Playing but silent: gameplay only raises their volume.
+    for (const char* muted : {"no_energy", "tile_moving"}) {
+        sounds.Play(muted, false, false);
+        sounds.SetVolume(muted, 0.0f);
+        sounds.SetAllowOverlap(muted, false);
+    }
+
+    Engine::RenderComp& look = *Engine::RenderCompManager::GetInstance().AddComponent(entity).component;
+    look.mModelName.value = "Player";
+    look.mMaterialName.value = "White";
+    look.ResolveResources();
+    Engine::Transform::SetWorldPosition(entity, position);
+    Engine::Transform::ScaleRef(entity) = scale;
+
+    Engine::EntityNameCompManager::GetInstance().AddComponent(entity);
+    Engine::SetEntityName(entity, name);
+    Engine::EntityTagCompManager::GetInstance().AddTag(entity, "Player");
+    logic.AddComponent<Player_LogicComp>(entity);
+    // Moved by the peer's messages, never by this machine's input.
+    Engine::LogicManager::GetCompPtr<Player_LogicComp>(entity)->mRemote = true;
+}
+
+void BuildServerEntities(GameState&)
+{
+    NetworkMgr& network = Network();
+    if (!network.connected)
+        return;
+    ClearForNetworkedScene();
+    ResetSceneSound();
+    Player_LogicComp::ResetPlayerCount();
+    PlayerCount = 1;
+    const Engine::EntityHandle blank = Build();
+    const Engine::EntityHandle copy = Engine::EntityMgr::GetInstance().CreateEntity();
+    PassPaletteToRenderer(CurrentPalette);
+
+    Net::LevelRecord record{};
+    GridCreation::CopySettings(record);
+    const LevelRecord::Players players = HostPlayers();
+    LevelRecord::WritePlayers(record, players);
+    // Without a player of its own the host has nothing to show its peer.
+    const Engine::EntityHandle host = Net::Names::First(Net::Names::kLocalPlayer);
+    if (!host.IsNull()) {
+        network.send_type_0(record);
+        network.recv_everything();
+    }
+    if (copy.IsNull())
+        return;
+    CreatePlayerEntity(copy, players.clientPosition, players.clientScale, Net::Names::kRemotePlayer);
+    SetSecondHud(copy, blank);
+    const Engine::EntityHandle copyBall = SpawnPeerBall(copy);
+    SetOpponentBall(host, copyBall);
+    SetOpponentBall(copy, Net::Names::First(Net::Names::kLocalBall));
+}
+
+bool BuildClientEntities(GameState&)
+{
+    NetworkMgr& network = Network();
+    if (!network.connected)
+        return true;
+    UserConfig::Load();
+    ClearForNetworkedScene();
+    Player_LogicComp::ResetPlayerCount();
+
+    Net::LevelRecord record{};
+    const LevelWait wait = WaitForLevelRecord(record);
+    if (wait == LevelWait::AlreadyExchanged)
+        return true;
+    if (wait == LevelWait::LinkLost) {
+        GiveUpLink("The host went silent before it sent its arena");
+        return false;
+    }
+    // Checked whole before anything is built from it.
+    if (!GridCreation::ApplyLevelSettings(record)) {
+        GiveUpLink("The host's arena was refused");
+        return false;
+    }
+    const LevelRecord::Settings settings = LevelRecord::Read(record).record;
+
+    InstallMatchSeams();
+    const Engine::EntityHandle blank = MakeBlankHud();
+    std::vector<SpawnedPlayer> locals;
+    const int count = std::clamp(PlayerCount, 1, 2);
+    for (int i = 0; i < count; ++i) {
+        locals.push_back(SpawnLocalPlayer(i, false));
+        SetSecondHud(locals.back().player, blank);
+    }
+
+    const Engine::EntityHandle peer = Engine::EntityMgr::GetInstance().CreateEntity();
+    if (!peer.IsNull()) {
+        CreatePlayerEntity(peer, settings.players.hostPosition, settings.players.hostScale, Net::Names::kRemotePlayer);
+        SetSecondHud(peer, blank);
+        const Engine::EntityHandle peerBall = SpawnPeerBall(peer);
+        SetOpponentBall(locals.front().player, peerBall);
+        SetOpponentBall(peer, locals.front().ball);
+    }
+    MakeKillCamHud();
+
+    // The host's arena in the host's palette.
+    GridCreation::CreateGrid();
+    PassPaletteToRenderer(CurrentPalette);
+    MarkSpecialTiles();
+    Engine::SpatialCollisionMgr::GetInstance().UpdateAll();
+    return true;
+}
+
+bool BuildServerSide(GameState& state)
+{
+    return BuildInScene([&state] {
+        BuildServerEntities(state);
+        return true;
+    });
+}
+
+bool BuildClientSide(GameState& state)
+{
+    return BuildInScene([&state] { return BuildClientEntities(state); });
+}
+
+} // namespace GameScene
