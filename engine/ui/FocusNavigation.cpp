@@ -137,11 +137,11 @@ bool InSector(const glm::vec2& v, float a, float b)
     return Cross(from, to) > 0.0f && Cross(from, v) > onBound && Cross(v, to) > onBound;
 }
 
-std::uint8_t ReadDirectionMask(const UiHost& host)
+std::uint8_t ReadDirectionMask(const UiHost& host, bool lettersType)
 {
     std::uint8_t mask = 0;
     for (const KeyBit& key : kKeys) {
-        if (host.KeyDown(key.primary) || host.KeyDown(key.secondary))
+        if (host.KeyDown(key.primary) || (!lettersType && host.KeyDown(key.secondary)))
             mask |= key.bit;
     }
     for (int pad = 0; pad < host.PadCount(); ++pad) {

@@ -11,8 +11,9 @@ class UiHost;
 // The direction held this frame (Direction bits): arrow keys and W, A, S, D
 // while down, each controller's pad, and its left stick when pushed at least
 // half way, by the quarter it points into. Up and down together cancel, and
-// so do left and right.
-std::uint8_t ReadDirectionMask(const UiHost& host);
+// so do left and right. When `lettersType`, W, A, S and D are the player's
+// typing and steer nothing.
+std::uint8_t ReadDirectionMask(const UiHost& host, bool lettersType = false);
 
 // Whether v lies strictly between the directions of angles a and b
 // (counter-clockwise from a to b, less than half a turn apart).

@@ -16,6 +16,8 @@ class LayerStack;
 struct LayerBuild {
     std::unique_ptr<Canvas> root;
     IElement* focus = nullptr;
+    // Set by a page with a field that takes the keyboard's typed text.
+    bool takesText = false;
 };
 
 // Fills a LayerBuild; the menus' builders are plain functions.
@@ -48,6 +50,9 @@ public:
     float repeatTimer = 0.0f;
     // Focus moves made while the direction is held.
     std::uint8_t repeatCount = 0;
+    // The page has a field the player types into: a letter key then types,
+    // and only the arrow keys and the pads move the focus.
+    bool takesText = false;
 
 private:
     // Whether this is the top layer of its stack.

@@ -40,7 +40,7 @@ void Layer::Update()
     // Read before the tree runs: an element that steers by the held
     // direction sees this frame's keys, so a key down for one frame counts
     // in that frame.
-    direction = IsLive() ? ReadDirectionMask(Host()) : 0;
+    direction = IsLive() ? ReadDirectionMask(Host(), takesText) : 0;
     if (root)
         root->Update();
     if (!IsLive()) {
@@ -93,6 +93,7 @@ std::unique_ptr<Layer> LayerStack::Build(const LayerBuilder& builder, const std:
     if (builder)
         builder(build);
     layer->root = std::move(build.root);
+    layer->takesText = build.takesText;
     if (!layer->root)
         layer->root = std::make_unique<Canvas>();
     layer->root->layer = layer.get();

@@ -228,8 +228,8 @@ void BuildEnterAddressMenu(LayerBuild& build)
     auto* buttons = root.Make<Canvas>();
     SpreadVertically({box, buttons}, 0.1f);
 
-    // The prompt takes the language's font; the address is digits, full
-    // stops and colons, which every font has, so it stays in "Latin".
+    // The prompt takes the language's font; the address is ASCII, which
+    // "Latin" draws whatever the language.
     PushTextStyle(kAddressTextSize);
     Widget* prompt = MakeLocaleTextWidget(*box, kAddressPrompt, kPlain);
     Widget* field = MakePureTextWidget(*box, u"", kPlain);
@@ -244,6 +244,7 @@ void BuildEnterAddressMenu(LayerBuild& build)
         LoadIPToConnect(state);
     address->SetText(state.joinAddress);
     address->MakeActive();
+    build.takesText = true;
 
     Widget* connect = Button(*buttons, kConnect);
     Runs(*connect, &Call<&ConnectToTypedAddress>);

@@ -25,14 +25,14 @@ using LayerCreator::EnterIPComponent;
 using LayerCreator::JoinAddress;
 using Result = JoinAddress::Result;
 
-TEST(AddressText, KeepsDigitsStopsAndColonsAndAtMost21OfThem)
+TEST(AddressText, KeepsVisibleAsciiAndAtMost21Characters)
 {
     struct Case {
         const char* typed;
         const char* kept;
     } cases[] = {
         {"192.168.1.5:9000", "192.168.1.5:9000"},
-        {"ip 10.0.0.2, port 8008", "10.0.0.28008"},
+        {"ip 10.0.0.2, port 8008", "ip10.0.0.2,port8008"},
         {"адрес 127.0.0.1", "127.0.0.1"},
         {"255.255.255.255:65535", "255.255.255.255:65535"},
         {"255.255.255.255:655351", "255.255.255.255:65535"},
@@ -43,7 +43,7 @@ TEST(AddressText, KeepsDigitsStopsAndColonsAndAtMost21OfThem)
     for (const Case& c : cases)
         EXPECT_EQ(LayerCreator::FilterAddressText(c.typed), c.kept) << c.typed;
 
-    EXPECT_EQ(LayerCreator::AppendAddressText("10.0.0", ".7x"), "10.0.0.7");
+    EXPECT_EQ(LayerCreator::AppendAddressText("10.0.0", ".7 x"), "10.0.0.7x");
     EXPECT_EQ(LayerCreator::AppendAddressText("255.255.255.255:6553", "5999"), "255.255.255.255:65535");
 }
 
@@ -165,20 +165,20 @@ TEST_F(JoinScreen, TypingBackspaceAndPasteEditTheFieldWhileItsPageIsOnTop)
 
     Send(TextInput(":9"));
     Send(TextInput("a0"));
-    EXPECT_EQ(Field(), "127.0.0.1:90");
-    EXPECT_EQ(Shown(), u"127.0.0.1:90");
-    for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Field(), "127.0.0.1:9a0");
+    EXPECT_EQ(Shown(), u"127.0.0.1:9a0");
+    for (int i = 0; i < 5; ++i)
         Send(KeyDown(SDL_SCANCODE_BACKSPACE));
     EXPECT_EQ(Field(), "127.0.0.");
 
     SDL_SetClipboardText("ip 10.0.0.2, port 8008 and a great deal more: 1234567890");
     Send(KeyDown(SDL_SCANCODE_V, KMOD_LCTRL));
-    EXPECT_EQ(Field(), "10.0.0.28008:12345678") << "filtered and cut to 21";
+    EXPECT_EQ(Field(), "ip10.0.0.2,port8008an") << "filtered and cut to 21";
     Send(KeyDown(SDL_SCANCODE_V));
-    EXPECT_EQ(Field(), "10.0.0.28008:12345678") << "V alone pastes nothing";
+    EXPECT_EQ(Field(), "ip10.0.0.2,port8008an") << "V alone pastes nothing";
     Send(KeyDown(SDL_SCANCODE_C, KMOD_RCTRL));
     char* copied = SDL_GetClipboardText();
-    EXPECT_STREQ(copied, "10.0.0.28008:12345678");
+    EXPECT_STREQ(copied, "ip10.0.0.2,port8008an");
     SDL_free(copied);
 
     // Another page over the join screen: the field hears nothing.
@@ -186,7 +186,7 @@ TEST_F(JoinScreen, TypingBackspaceAndPasteEditTheFieldWhileItsPageIsOnTop)
     Send(TextInput("5"));
     Send(KeyDown(SDL_SCANCODE_BACKSPACE));
     Stack().Pop();
-    EXPECT_EQ(Field(), "10.0.0.28008:12345678");
+    EXPECT_EQ(Field(), "ip10.0.0.2,port8008an");
 }
 
 TEST_F(JoinScreen, ASecondVisitStillHearsTheKeyboardAndAClosedFieldHearsNothing)
@@ -206,6 +206,27 @@ TEST_F(JoinScreen, ASecondVisitStillHearsTheKeyboardAndAClosedFieldHearsNothing)
     Send(TextInput("2"));
     EXPECT_EQ(Field(), "127.0.0.12") << "only the newest, active field types";
     EXPECT_EQ(Engine::SdlEventHandlerList::Size(), handlersBefore + 1);
+}
+
+// A name typed as a keyboard types it (each key down, then its text): its
+// W, A, S and D are letters, not moves, while the arrows still move.
+TEST_F(JoinScreen, ANameTypedStaysInTheFieldAndConnectSaysItIsNoAddress)
+{
+    EnterIPComponent::Active()->SetText("");
+    for (char c : std::string("localhost")) {
+        const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+        Send(KeyDown(key));
+        Send(TextInput(std::string(1, c).c_str()));
+        Press(key);
+    }
+    EXPECT_EQ(Shown(), u"localhost");
+    ASSERT_EQ(FocusedText(), 15u) << "Connect keeps the focus";
+    Press(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(FocusedText(), 19u);
+    Press(SDL_SCANCODE_UP);
+    EXPECT_EQ(StderrOf([&] { Press(SDL_SCANCODE_RETURN); }), "Given text does not form an IPv4 address and port!\n");
+    ASSERT_EQ(Top().name, LayerCreator::kJoinErrorLayer);
+    EXPECT_NE(WithText(82), nullptr);
 }
 
 // What is not an address, or a port past 65535, is said on the error
