@@ -36,13 +36,19 @@ float RasterSize(const Font& font)
 
 float Advance(const Glyph& glyph) { return static_cast<float>(glyph.advance) / 64.0f; }
 
+// How far a character moves the pen; nothing for one a font without glyphs
+// cannot show.
+float AdvanceOf(const Font& font, char16_t c)
+{
+    const Glyph* glyph = GlyphOrFallback(font, c);
+    return glyph ? Advance(*glyph) : 0.0f;
+}
+
 float LineWidth(const Font& font, std::u16string_view line)
 {
     float width = 0.0f;
-    for (char16_t c : line) {
-        if (const Glyph* glyph = GlyphOrFallback(font, c))
-            width += Advance(*glyph);
-    }
+    for (char16_t c : line)
+        width += AdvanceOf(font, c);
     return width;
 }
 
@@ -105,7 +111,7 @@ void BaseTextComp::Measure()
     // The space whose two sides leave the longer line shortest.
     float before = 0.0f;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const float advance = Advance(*GlyphOrFallback(*font, text[i]));
+        const float advance = AdvanceOf(*font, text[i]);
         const float longer = std::max(before, measuredWidth - before - advance);
         if (text[i] == u' ' && (wrapAt == std::u16string::npos || longer < wrappedWidth)) {
             wrapAt = i;

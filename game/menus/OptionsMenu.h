@@ -52,7 +52,8 @@ using VolumeSlider = std::vector<Engine::UI::Widget*>;
 // The slider beside a volume row's label, as the page holds it now; empty
 // for any other element.
 VolumeSlider SliderOf(const Engine::UI::IElement& label);
-inline constexpr std::size_t kSliderSteps = 21;
+// A step for each notch, and one for 0: each step sets a notch's volume.
+inline constexpr std::size_t kSliderSteps = kVolumeNotches + 1;
 inline constexpr glm::vec4 kLitStepColour{0.2f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kDarkStepColour{0.5f, 0.5f, 0.5f, 1.0f};
 // Lights the steps up to the one nearest the value; step 0 is always lit.

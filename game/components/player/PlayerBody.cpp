@@ -12,6 +12,7 @@
 #include "game/components/player/PlayerControls.h"
 #include "game/components/shared/PlayerFrame.h"
 #include "game/components/player/PlayerLogicComp.h"
+#include "game/components/tile/FloorRule.h"
 #include "game/components/tile/TileProbe.h"
 #include "game/config/MovementSlots.h"
 
@@ -46,7 +47,7 @@ glm::vec3 Down() { return glm::vec3(0.0f, -1.0f, 0.0f); }
 bool FloorTile(Engine::EntityHandle entity)
 {
     return Engine::EntityTagCompManager::GetInstance().HasTag(entity, "Tile") &&
-           TileProbe::RisesAsAFloor(TileProbe::RiseDirection(entity));
+           FloorRule::IsFloorTile(TileProbe::RiseDirection(entity));
 }
 
 // How deep the feet are inside a floor tile, 0 when they are not. A ray

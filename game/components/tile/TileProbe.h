@@ -11,13 +11,10 @@
 // arena's static colliders.
 namespace TileProbe {
 
-// The way the tile rises in the world: its up vector, turned with the arena
-// (x and y negated) while the arena hangs upside down.
+// The way the tile rises in the world while the arena rests: its up vector
+// in its side's frame, turned with the arena (x and y negated) while the
+// arena hangs upside down. It keeps still while the arena turns.
 glm::vec3 RiseDirection(Engine::EntityHandle tile);
-
-// A tile rising more than half along y is a floor tile: stood on, not
-// walked into.
-inline bool RisesAsAFloor(const glm::vec3& rise) { return rise.y > 0.5f; }
 
 // Each ray's nearest hit at a distance of 0 or more, in ray order: centre
 // offsets +right, -right, +forward, -forward, then the centre.
