@@ -1,4 +1,5 @@
 #include "engine/platform/FileSizeSignal.h"
+#include "engine/platform/PrivateTemporary.h"
 #include "engine/platform/ReplaceFile.h"
 #include "support/FileText.h"
 #include "support/TempFolder.h"
@@ -119,6 +120,22 @@ TEST_F(SavedByAnotherUser, AWriteInPlaceCutShortSaysTheOldTextIsPartlyOverwritte
     EXPECT_EQ(ReadFileText(path), std::string(2048, 'n') + std::string(952, 'o'));
     EXPECT_EQ(Status().st_uid, 0u) << "still its owner's";
     EXPECT_EQ(Status().st_mode & 07777, 0666u);
+}
+
+// The new text goes into the temporary before it takes the old file's mode:
+// until then only its user may open it, whatever the umask lets through.
+TEST(PrivateTemporary, IsTheUsersAloneUnderAnyUmask)
+{
+    const std::string folder = MakeTempFolder("solvane-temporary");
+    const mode_t before = umask(0);
+    std::string temporary;
+    const int file = Engine::Platform::CreatePrivateTemporary(folder + "/config", temporary);
+    umask(before);
+    struct stat status {};
+    EXPECT_EQ(fstat(file, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    close(file);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
