@@ -1,5 +1,7 @@
 #include "engine/platform/FileToReplace.h"
 
+#include "engine/platform/SharedFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,17 @@ std::string Resolved(const std::string& target)
 std::string Named(const std::string& path, const std::string& target)
 {
     return target == path ? Quoted(path) : Quoted(path) + " leads to " + Quoted(Resolved(target)) + ", which";
+}
+
+// The same for a link on the way, which is itself the subject: only its
+// folder is resolved, not where it leads.
+std::string NamedLink(const std::string& path, const std::string& link)
+{
+    if (link == path)
+        return Quoted(path);
+    const std::filesystem::path name(link);
+    const std::filesystem::path folder = Resolved(name.has_parent_path() ? name.parent_path() : ".");
+    return Quoted(path) + " leads to " + Quoted((folder / name.filename()).string()) + ", which";
 }
 
 const char* KindOf(mode_t mode)
@@ -88,6 +101,8 @@ std::string FindFileToReplace(const std::string& path, std::string& target)
             return SettleInItsFolder(path, target);
         if (!S_ISLNK(status.st_mode))
             return Named(path, target) + " is " + KindOf(status.st_mode) + ", not a regular file";
+        if (std::string stranger = StrangersEntryReason(NamedLink(path, target), target, status); !stranger.empty())
+            return stranger;
         std::error_code error;
         const std::string next = std::filesystem::read_symlink(target, error).string();
         if (links == kMostLinks)

@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileToReplace.h"
 #include "engine/platform/PrivateTemporary.h"
+#include "engine/platform/SharedFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,11 +69,35 @@ std::string UnwritableReason(const std::string& path)
 }
 
 // A regular file of another user, not a link to one: a rename would put a
-// new file of the running user's in its place.
-bool BelongsToAnotherUser(const std::string& path)
+// new file of the running user's in its place. `status` is what was seen.
+bool BelongsToAnotherUser(const std::string& path, struct stat& status)
 {
-    struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid != ::geteuid();
+}
+
+// Whoever may write the folder may have put something else at the name
+// since it was looked at: a named pipe, whose write would hold the game
+// until someone reads it (hence the open without waiting), or another file.
+// A file with a second name, as another user may give theirs, would take
+// the text under that name too. "" or why the opened file is not written;
+// if it is, its writes wait as any file's.
+std::string UnfitOpenedFileReason(int file, const std::string& path, const struct stat& looked)
+{
+    struct stat opened {};
+    if (::fstat(file, &opened) != 0)
+        return Reason("cannot look at", path, errno);
+    const std::string quoted = "\"" + path + "\"";
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino)
+        return quoted + " was replaced by another file while it was being saved";
+    if (std::string stranger = StrangersEntryReason(quoted, path, opened); !stranger.empty())
+        return stranger;
+    if (opened.st_nlink != 1)
+        return quoted + " has " + std::to_string(opened.st_nlink) +
+               " names, and the text written into it would go under each";
+    const int flags = ::fcntl(file, F_GETFL);
+    if (flags < 0 || ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Reason("cannot write", path, errno);
+    return {};
 }
 
 // Every byte, through short writes and interruptions. Returns how many
@@ -99,11 +124,15 @@ std::size_t WriteAll(int file, const std::string& text)
 // as a rename is, which is the price of not taking the file over: once a
 // byte of the new text is in, a failed save has changed the file, and the
 // caller must not call it kept.
-Replacement WriteInPlace(const std::string& path, const std::string& text)
+Replacement WriteInPlace(const std::string& path, const struct stat& looked, const std::string& text)
 {
-    const int file = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int file = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return {Reason("cannot open", path, errno)};
+    if (std::string unfit = UnfitOpenedFileReason(file, path, looked); !unfit.empty()) {
+        ::close(file);
+        return {unfit};
+    }
     const std::size_t wrote = WriteAll(file, text);
     const bool written = wrote == text.size() && ::ftruncate(file, static_cast<off_t>(text.size())) == 0;
     const int error = errno;
@@ -174,8 +203,8 @@ Replacement ReplaceFileContents(const std::string& path, const std::string& text
         return {unfit};
     if (std::string unwritable = UnwritableReason(target); !unwritable.empty())
         return {unwritable};
-    if (BelongsToAnotherUser(target))
-        return WriteInPlace(target, text);
+    if (struct stat looked {}; BelongsToAnotherUser(target, looked))
+        return WriteInPlace(target, looked, text);
     return ReplaceThroughTemporary(target, text);
 }
 

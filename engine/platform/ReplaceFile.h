@@ -26,10 +26,13 @@ struct Replacement {
 // bits (one its owner made read-only, or another user's) is left as it is:
 // the rename would hand it to the running user. Another user's file that
 // its mode lets the running user write is written in place, keeping its
-// owner and mode. A path that is a symbolic link stays one: the file it
-// leads to is the one written, under the same checks, if it is a regular
-// file or a missing one in a folder that exists (FindFileToReplace);
-// anything else is left as it is.
+// owner and mode, unless it has a second name, which would take the text
+// too, or stands in a shared folder and belongs to neither the running
+// user nor the folder's owner (StrangersEntryReason); the file opened must
+// be the one looked at. A path that is a symbolic link stays one: the file
+// it leads to is the one written, under the same checks, if it is a
+// regular file or a missing one in a folder that exists
+// (FindFileToReplace); anything else is left as it is.
 Replacement ReplaceFileContents(const std::string& path, const std::string& text);
 
 } // namespace Engine::Platform

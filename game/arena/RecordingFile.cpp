@@ -268,8 +268,10 @@ bool Write(const std::string& path, const std::vector<const MatchFrame*>& frames
             return false;
         }
     }
-    // Through a temporary file: a write that fails part-way keeps the
-    // recording that was there.
+    // Through a temporary file, so that a write that fails part-way keeps
+    // the recording that was there; only another user's file that the
+    // player may write is written where it stands, and a failure there may
+    // leave it partly overwritten, which the problem then says.
     problem = Engine::Platform::ReplaceFileContents(path, document.dump()).failure;
     return problem.empty();
 }

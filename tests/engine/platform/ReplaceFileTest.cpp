@@ -1,4 +1,5 @@
 #include "engine/platform/FileSizeSignal.h"
+#include "engine/platform/PrivateTemporary.h"
 #include "engine/platform/ReplaceFile.h"
 #include "support/FileText.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using Engine::Platform::ReplaceFileContents;
 using Engine::Platform::Replacement;
 
 constexpr uid_t kNobody = 65534;
@@ -119,6 +121,73 @@ TEST_F(SavedByAnotherUser, AWriteInPlaceCutShortSaysTheOldTextIsPartlyOverwritte
     EXPECT_EQ(ReadFileText(path), std::string(2048, 'n') + std::string(952, 'o'));
     EXPECT_EQ(Status().st_uid, 0u) << "still its owner's";
     EXPECT_EQ(Status().st_mode & 07777, 0666u);
+}
+
+// In a folder that anyone may write and that has the sticky bit, as the
+// system's shared temporary folder, a stranger (neither the saving user,
+// root here, nor the folder's owner, nobody) may put there a file open to
+// all, to read what is saved, or a link into a private file of the user's:
+// neither is used, and the save says why. The user's own link and the
+// folder owner's file are, but not through a second name of that file; a
+// folder without either bit is not shared.
+TEST_F(SavedByAnotherUser, AStrangersFileOrLinkInASharedFolderIsLeftAsItWas)
+{
+    constexpr uid_t kStranger = 4321;
+    const std::string shared = " in a folder that anyone may write and that has the sticky bit (mode 1777, uid 65534)";
+    for (const mode_t notShared : {0777, 01755}) {
+        ASSERT_EQ(chmod(folder.c_str(), notShared), 0);
+        PlaceFile("theirs", kStranger, kStranger, 0666);
+        EXPECT_EQ(ReplaceFileContents(path, "mine").failure, "") << std::oct << notShared;
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    PlaceFile("theirs", kStranger, kStranger, 0666);
+    EXPECT_EQ(ReplaceFileContents(path, "mine").failure,
+              "\"" + path + "\" is a file of uid 4321" + shared +
+                  ": only a file of uid 0 or of the folder's owner is written there");
+    EXPECT_EQ(ReadFileText(path), "theirs");
+
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0);
+    ASSERT_EQ(link(path.c_str(), (folder + "/second").c_str()), 0);
+    const Replacement saved = ReplaceFileContents(path, "mine");
+    EXPECT_EQ(saved.failure, "\"" + path + "\" has 2 names, and the text written into it would go under each");
+    EXPECT_FALSE(saved.fileChanged);
+    EXPECT_EQ(ReadFileText(path), "theirs");
+    ASSERT_EQ(unlink((folder + "/second").c_str()), 0);
+    EXPECT_EQ(ReplaceFileContents(path, "mine").failure, "");
+    EXPECT_EQ(ReadFileText(path), "mine");
+
+    // The user's own link leads to the stranger's, which leads to a private file.
+    const std::string planted = folder + "/planted";
+    const std::string secret = folder + "/private/secret";
+    std::filesystem::create_directory(folder + "/private");
+    WriteFileText(secret, "key");
+    std::filesystem::create_symlink(secret, planted);
+    ASSERT_EQ(lchown(planted.c_str(), kStranger, kStranger), 0);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("planted", path);
+    EXPECT_EQ(ReplaceFileContents(path, "mine").failure,
+              "\"" + path + "\" leads to \"" + planted + "\", which is a symbolic link of uid 4321" + shared +
+                  ": only a link of uid 0 or of the folder's owner is followed there");
+    EXPECT_EQ(ReadFileText(secret), "key");
+    ASSERT_EQ(lchown(planted.c_str(), 0, 0), 0);
+    EXPECT_EQ(ReplaceFileContents(path, "mine").failure, "");
+    EXPECT_EQ(ReadFileText(secret), "mine");
+}
+
+// The new text goes into the temporary before it takes the old file's mode:
+// until then only its user may open it, whatever the umask lets through.
+TEST(PrivateTemporary, IsTheUsersAloneUnderAnyUmask)
+{
+    const std::string folder = MakeTempFolder("solvane-temporary");
+    const mode_t before = umask(0);
+    std::string temporary;
+    const int file = Engine::Platform::CreatePrivateTemporary(folder + "/config", temporary);
+    umask(before);
+    struct stat status {};
+    EXPECT_EQ(fstat(file, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    close(file);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
