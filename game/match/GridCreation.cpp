@@ -42,19 +42,6 @@ void EnsureTileTag()
 // only its instance buffers wait for the first draw.
 bool GraphicsReady() { return glGenBuffers != nullptr; }
 
-void LoadArenaPalette()
-{
-    const NetworkMgr& network = NetworkMgr::GetInstance();
-    const bool client = network.connected && !network.server;
-    if (!client)
-        PaletteIndex = Engine::Random::Next() % static_cast<int>(kArenaPaletteCount);
-    if (PaletteIndex < 0 || PaletteIndex >= static_cast<std::int32_t>(kArenaPaletteCount)) {
-        std::cerr << "[GridCreation] No arena palette " << PaletteIndex << "; the colours stay as they were.\n";
-        return;
-    }
-    CurrentPalette.LoadFromFile(kArenaPaletteFiles[PaletteIndex]);
-}
-
 Engine::EntityHandle CreateFloor()
 {
     const Engine::EntityHandle group = Engine::EntityMgr::GetInstance().CreateEntity();
@@ -104,6 +91,19 @@ Engine::EntityHandle MakeTile(const std::string& archetype, const glm::vec3& pos
 }
 
 } // namespace
+
+void LoadArenaPalette()
+{
+    const NetworkMgr& network = NetworkMgr::GetInstance();
+    const bool client = network.connected && !network.server;
+    if (!client)
+        PaletteIndex = Engine::Random::Next() % static_cast<int>(kArenaPaletteCount);
+    if (PaletteIndex < 0 || PaletteIndex >= static_cast<std::int32_t>(kArenaPaletteCount)) {
+        std::cerr << "[GridCreation] No arena palette " << PaletteIndex << "; the colours stay as they were.\n";
+        return;
+    }
+    CurrentPalette.LoadFromFile(kArenaPaletteFiles[PaletteIndex]);
+}
 
 void SetDefaultSettings()
 {

@@ -18,10 +18,15 @@ inline constexpr const char* kTileArchetype = "tile";
 // themselves, and six empty edge lists.
 void SetDefaultSettings();
 
-// Builds the whole arena from the settings: picks the palette (a client
-// keeps the host's), makes the tile archetype, clears the old arena, makes
-// the six sides and every tile, numbers them and draws them as one
-// instanced floor. Sets the network's tile count to the tiles made.
+// Loads the arena's palette into CurrentPalette: a host, or a machine
+// playing alone, draws one at random; a client loads the host's, whose
+// index its level record brought.
+void LoadArenaPalette();
+
+// Builds the whole arena from the settings: loads the palette as above,
+// makes the tile archetype, clears the old arena, makes the six sides and
+// every tile, numbers them and draws them as one instanced floor. Sets the
+// network's tile count to the tiles made.
 void CreateGrid();
 
 // Queues the destruction of every tile, side and the floor, and empties the

@@ -233,6 +233,11 @@ bool BuildClientEntities(const Net::LevelRecord& record)
         return false;
     }
     const LevelRecord::Settings settings = LevelRecord::Read(record).record;
+    // The balls, their light and the rest built below take their colours
+    // once, as they are made: the host's palette must be in before them,
+    // or they keep the one this machine's title had drawn.
+    GridCreation::LoadArenaPalette();
+    PassPaletteToRenderer(CurrentPalette);
 
     FillHooksForMatch();
     const Engine::EntityHandle blank = GameScene::MakeBlankHud();
@@ -258,9 +263,8 @@ bool BuildClientEntities(const Net::LevelRecord& record)
     }
     GameScene::MakeKillCamHud();
 
-    // The host's arena in the host's palette.
+    // The host's arena; a client keeps the palette the record brought.
     GridCreation::CreateGrid();
-    PassPaletteToRenderer(CurrentPalette);
     MarkSpecialTiles();
     Engine::SpatialCollisionMgr::GetInstance().UpdateAll();
     return true;

@@ -5,6 +5,8 @@
 #include "engine/net/NetTestSupport.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/HUDCompManager.h"
+#include "engine/render/LightManager.h"
+#include "engine/render/RenderCompManager.h"
 #include "game/arena/Palette.h"
 #include "game/components/tile/ImmovableTile.h"
 #include "game/match/LevelRecord.h"
@@ -36,6 +38,7 @@ protected:
         NetworkMgr::GetInstance().timed_out = 0;
         NetworkMgr::GetInstance().disconnecting = 0;
         Engine::Platform::SetUdpSocketFactory({});
+        CurrentPalette = Palette();
         MatchScene::TearDown();
     }
 
@@ -131,6 +134,8 @@ TEST_F(NetworkedScene, TheClientBuildsTheHostsArenaInTheHostsPaletteWithTheHosts
     const std::uint32_t hostPalette = static_cast<std::uint32_t>((PaletteIndex + 4) % 9);
     const Net::LevelRecord record = HostRecord(hostPalette);
     ASSERT_FALSE(hostImmovable.empty());
+    // The client's title had drawn another palette.
+    ASSERT_TRUE(CurrentPalette.LoadFromFile(kArenaPaletteFiles[(hostPalette + 1) % 9]));
     GameScene::PlayerCount = 1;
     JoinHost();
     Hear(MakePacket(Net::kData, 0, NetworkMgr::kServerFirstSeq + 1, 0, 1, record), hostEnd);
@@ -161,6 +166,17 @@ TEST_F(NetworkedScene, TheClientBuildsTheHostsArenaInTheHostsPaletteWithTheHosts
     EXPECT_EQ(Component(peer).mOpponentBall, Component(me).mOwnBall);
     EXPECT_FALSE(Component(me).mSecondHud.IsNull());
     EXPECT_EQ(Component(me).mSecondHud, Component(peer).mSecondHud);
+    // Both balls, and the light they cast, in the host's ball colour.
+    Palette host;
+    ASSERT_TRUE(host.LoadFromFile(kArenaPaletteFiles[hostPalette]));
+    for (const EntityHandle& ball : {Component(me).mOwnBall, Component(peer).mOwnBall}) {
+        const Engine::RenderComp* look = Engine::RenderCompManager::GetInstance().GetCompPtr(ball);
+        const Engine::Light* light = Engine::LightManager::GetInstance().GetCompPtr(ball);
+        ASSERT_TRUE(look && light);
+        EXPECT_EQ(look->mDiffuseColor.value, host.Colour(BallDiff));
+        EXPECT_EQ(look->mSpecularColor.value, host.Colour(BallSpec));
+        EXPECT_EQ(glm::vec3(light->mDiffuseColor.value), host.Colour(BallDiff));
+    }
     EXPECT_EQ(Engine::SceneManager::GetState(), Engine::SceneManager::Active);
     EXPECT_TRUE(LocalViewShowsTheLossWhenThePeerWins());
 }
