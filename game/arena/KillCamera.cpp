@@ -24,6 +24,17 @@ void KillCamera::Update()
     Camera::Update();
 }
 
+// A match replays what its player saw: through that player's own camera
+// index, under which the player's own body (drawn for the rival's camera
+// only) stays out of the eyes and that player's HUD, not the rival's, shows.
+// A tutorial's recorded camera stands back to show its player at work: it
+// takes the rival's index, under which that player's body is drawn.
+int KillCamera::IndexFor(int focus) const
+{
+    const int own = focus + 1;
+    return mRecorder->isTutorial ? own % 2 + 1 : own;
+}
+
 // Nothing at all without a frame to show.
 void KillCamera::ShowFrontFrame()
 {
@@ -33,9 +44,7 @@ void KillCamera::ShowFrontFrame()
     const int focus = mRecorder->focusPlayer == 1 ? 1 : 0;
     SetTarget(frame.cams[focus].target);
     SetPosition(frame.cams[focus].pos);
-    // 2 while following player 1, 1 while following player 2: the HUD
-    // elements meant for that camera index show over the replay.
-    mCameraIndex.value = (focus + 1) % 2 + 1;
+    mCameraIndex.value = IndexFor(focus);
     std::cout << "Cam idx: " << mCameraIndex.value << "\n";
     mViewportIntake.value = glm::vec2(1.0f);
     // The basis first, so the frame is drawn from where the camera is now.

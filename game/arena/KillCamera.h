@@ -21,6 +21,7 @@ public:
 
 private:
     void ShowFrontFrame();
+    int IndexFor(int focus) const;
 
     const MatchRecorder* mRecorder;
 };

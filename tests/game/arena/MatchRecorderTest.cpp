@@ -161,7 +161,7 @@ TEST_F(Recorder, PlaybackShowsEachFrameOnceThenReturnsToLive)
         EXPECT_TRUE(recorder.isLive);
         EXPECT_TRUE(recorder.ring.empty());
     });
-    EXPECT_NE(said.find("Cam idx: 2"), std::string::npos);
+    EXPECT_NE(said.find("Cam idx: 1"), std::string::npos) << "player 1's own view";
 
     recorder.Update();
     EXPECT_TRUE(Engine::Renderer::GetInstance().renderingEnabled) << "live again: the normal pass draws";

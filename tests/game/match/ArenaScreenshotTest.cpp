@@ -201,7 +201,7 @@ TEST_F(ArenaShots, AReplayFrameThroughTheKillCameraWithTheRecordingOverlay)
             recorder.Update();
         }
     });
-    EXPECT_NE(said.find("Cam idx: 2"), std::string::npos);
+    EXPECT_NE(said.find("Cam idx: 1"), std::string::npos) << "player 1's own view";
     EXPECT_FALSE(Engine::Renderer::GetInstance().renderingEnabled);
     EXPECT_EQ(Engine::HUDCompManager::GetInstance().GetCompPtr(hud)->mTextureName.value, "RecordingHud");
     EXPECT_TRUE(DrainGlErrors().empty());

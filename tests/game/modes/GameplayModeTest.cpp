@@ -23,6 +23,7 @@
 #include "support/LateRescue.h"
 #include "support/VirtualPad.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <unistd.h>
@@ -511,6 +512,19 @@ TEST_F(GameplayModeRun, AReplayedGoalBallFollowsItsRecordedPath)
         StdoutOf([] { GameMode::Current.Update(); });
     }
     EXPECT_GT(shown, 30);
+}
+
+// A replay shows the match through its player's eyes, as play did: the floor
+// lies below the middle of the view, not that player's own body.
+TEST_F(GameplayModeRun, AReplayShowsNothingOfItsPlayersOwnBody)
+{
+    frameMilliseconds = 32;
+    Frames(120);
+    GameMode::EndRequested = 1;
+    StdoutOf([this] { Frames(30); });
+    ASSERT_FALSE(Recorder().isLive);
+    const auto [low, high] = std::ranges::minmax(PixelAt(kWindowWidth / 2, 35));
+    EXPECT_LT(high, 2 * low + 10) << "a player's blue or red below the middle of the view";
 }
 
 } // namespace

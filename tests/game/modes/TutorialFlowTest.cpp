@@ -261,6 +261,19 @@ TEST_F(TutorialFlow, EscapeAndLostFocusOpenNoPauseMenuAndTheBackButtonEndsTheTut
     EXPECT_EQ(GameMode::ReturnRequested, 0);
 }
 
+// A tutorial's camera stands back to show its player at work: half way
+// through the run, the runner's blue fills the middle of the view.
+TEST_F(TutorialFlow, ATutorialShowsItsPlayerInTheMiddleOfTheView)
+{
+    StartRow(1);
+    StdoutOf([&] { Steps(static_cast<int>(FramesIn(kTutorialTable[1].recording)) / 2); });
+    SetPictureSize(true);
+    MatchRecorder::GetInstance().killCamera.drawing = true;
+    StdoutOf([&] { Step(); });
+    const std::array<int, 3> runner = PixelAt(640, 360);
+    EXPECT_GT(runner[2], 2 * std::max(runner[0], runner[1]) + 10) << "the runner's blue";
+}
+
 // The goal ball's shell once turned black where a face looked straight at
 // the camera (its rim term took a power of a number a rounding put below
 // zero), and the glow's halo spread that into a square round the ball.
