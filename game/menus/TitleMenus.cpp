@@ -21,6 +21,7 @@
 #include "game/menus/WidgetKit.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace LayerCreator {
 
@@ -110,8 +111,9 @@ void BuildMessagePage(LayerBuild& build, std::uint32_t textId, const std::string
     build.focus = ok;
 }
 
-// The words of the system's error that kept the link shut or ended it.
-std::string SocketErrorWords() { return Engine::Platform::ErrorText(NetworkMgr::GetInstance().link_error); }
+// The system's error that kept the link shut or ended it, taken by the page
+// that says it: no later page tells it again.
+int TakeLinkError() { return std::exchange(NetworkMgr::GetInstance().link_error, 0); }
 
 } // namespace
 
@@ -283,17 +285,26 @@ void BuildConfirmQuit(LayerBuild& build)
     build.focus = no;
 }
 
-void BuildConnectionLost(LayerBuild& build) { BuildMessagePage(build, kConnectionLost); }
+void BuildConnectionLost(LayerBuild& build)
+{
+    // A peer that fell silent left no words; a send the system refused did.
+    const int error = TakeLinkError();
+    BuildMessagePage(build, kConnectionLost, error ? Engine::Platform::ErrorText(error) : std::string());
+}
 
 void BuildHostError(LayerBuild& build)
 {
-    if (Engine::Platform::IsAddressInUse(NetworkMgr::GetInstance().link_error))
+    const int error = TakeLinkError();
+    if (Engine::Platform::IsAddressInUse(error))
         BuildMessagePage(build, kPortInUse);
     else
-        BuildMessagePage(build, kHostSystemReason, SocketErrorWords());
+        BuildMessagePage(build, kHostSystemReason, Engine::Platform::ErrorText(error));
 }
 
-void BuildJoinError(LayerBuild& build) { BuildMessagePage(build, kJoinSystemReason, SocketErrorWords()); }
+void BuildJoinError(LayerBuild& build)
+{
+    BuildMessagePage(build, kJoinSystemReason, Engine::Platform::ErrorText(TakeLinkError()));
+}
 
 void BuildNotAnAddress(LayerBuild& build) { BuildMessagePage(build, kNotAnAddress); }
 

@@ -18,10 +18,13 @@ void BuildHostWaitMenu(LayerBuild& build);
 void BuildEnterAddressMenu(LayerBuild& build);
 void BuildConnectingMenu(LayerBuild& build);
 void BuildConfirmQuit(LayerBuild& build);
+// The link was lost: the peer fell silent, or the system refused a send,
+// whose words then stand under the message.
 void BuildConnectionLost(LayerBuild& build);
 // The host's or the client's socket did not open, or its first sends
 // failed: the game's port is taken, or the system's words for what else
-// kept the link shut.
+// kept the link shut. These pages, and the lost link's, take the network
+// manager's error as they say it.
 void BuildHostError(LayerBuild& build);
 void BuildJoinError(LayerBuild& build);
 // The join screen's text is no IPv4 address (with or without a port).

@@ -195,7 +195,9 @@ void Init()
     // title starts from its own page.
     stack.Clear();
     stack.Push(&LayerCreator::BuildTitleMenu, LayerCreator::kTitleLayer);
-    if (network.timed_out)
+    // A link that the peer's silence or the system ended is said over the
+    // title; one that either player closed on purpose is not.
+    if (network.timed_out || network.link_error)
         stack.Push(&LayerCreator::BuildConnectionLost, LayerCreator::kConnectionLostLayer);
     network.timed_out = 0;
     Engine::InputManager::GetInstance().cursorVisible = true;

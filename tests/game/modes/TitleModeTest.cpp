@@ -9,6 +9,7 @@
 #include "engine/net/PrematchHandlerList.h"
 #include "engine/render/CameraManager.h"
 #include "game/arena/HexGrid.h"
+#include "game/components/FakeLink.h"
 #include "game/components/tile/ImmovableTile.h"
 #include "game/match/GameModifiers.h"
 #include "game/match/GridCreation.h"
@@ -311,6 +312,29 @@ TEST_F(LinkedTitle, APeerFallingSilentInTheLobbyShowsTheLostConnectionOnceOverTh
     GameMode::Request(GameMode::Title);
     Step();
     EXPECT_EQ(Stack().Size(), 1u);
+}
+
+// The menu tests' finder of the words a page shows.
+struct PageWords : MenuFixture {
+    using MenuFixture::WithPureText;
+};
+
+// The system refuses this side's sends in the lobby (the network went
+// away), seconds before any silence limit: the title comes back with the
+// lost connection and the system's words under it, once.
+TEST_F(TitleScreen, ALinkTheSystemBreaksInTheLobbyIsSaidOverTheTitleOnce)
+{
+    FakeLink link;
+    NetworkMgr::GetInstance().connected = 1;
+    StdoutOf([&] { Steps(2); });
+    ASSERT_TRUE(GameMode::IsCurrent(GameMode::Lobby));
+    link.wire.sendError = ENETUNREACH;
+    StdoutOf([&] { ASSERT_TRUE(RunUntil(GameMode::Title)); });
+    ASSERT_EQ(TopPage(), LayerCreator::kConnectionLostLayer);
+    EXPECT_NE(PageWords::WithPureText(*TopLayer()->root, u"Network is unreachable"), nullptr);
+    GameMode::Request(GameMode::Title);
+    Step();
+    EXPECT_EQ(Stack().Size(), 1u) << "said once";
 }
 
 // The peer sends this side back with kind 2, or leaves (its FIN), in the

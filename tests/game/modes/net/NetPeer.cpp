@@ -429,10 +429,14 @@ void NetPeer::PlayFrame()
         Note("phase." + std::to_string(static_cast<int>(mPhase)), std::to_string(mFrame));
     }
     const NetworkMgr& network = NetworkMgr::GetInstance();
-    if (network.timed_out && mDump.count("lost.after") == 0) {
-        const double silence = static_cast<double>(Engine::Platform::NowNanoseconds() - network.last_receive_ns) / 1e9;
+    const double silence = static_cast<double>(Engine::Platform::NowNanoseconds() - network.last_receive_ns) / 1e9;
+    if (network.timed_out && mDump.count("lost.after") == 0)
         Note("lost.after", std::to_string(silence));
-    }
+    // Frames that ended with the peer silent past the limit and the link
+    // still up: the next frame's check must end it, however long a frame
+    // takes.
+    if (network.connected && silence > mSettings.silenceLimit)
+        Note("lost.frames.late", std::to_string(++mFramesPastSilence));
     // The host fires the scenario's one arena event after the bend: none
     // comes due by the clock before it, however slow the frames.
     if (!Client() && (mPhase == Phase::Settle || mPhase == Phase::Bend))

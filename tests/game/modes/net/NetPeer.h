@@ -131,6 +131,7 @@ private:
     float mFastestPeerBall = 0.0f;
     bool mSawEndOfPlay = false;
     double mLongestFrame = 0.0;
+    int mFramesPastSilence = 0;
 
     std::uint16_t mHostPort = 0;
     struct SoakState {

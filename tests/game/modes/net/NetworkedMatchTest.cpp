@@ -140,11 +140,12 @@ TEST_P(LostPeer, TheOtherSideReturnsToTheTitleWithTheConnectionLost)
     Dump survivor = ReadDump(hostDies ? clientSide.dumpPath : hostSide.dumpPath);
     EXPECT_EQ(survivor["returned"], "1") << survivor["stuck.phase"];
     EXPECT_EQ(survivor["title.connectionlost"], "1");
-    // The silence this side was given, seen in a frame that passes it (a
-    // frame here takes a few milliseconds, seconds on a busy machine).
+    // The silence this side was given, seen at the latest in the frame
+    // after the one that passed it: counted in frames, not seconds, as a
+    // frame here takes a few milliseconds, seconds on a busy machine.
     ASSERT_FALSE(survivor["lost.after"].empty());
     EXPECT_GE(std::stod(survivor["lost.after"]), limit);
-    EXPECT_LE(std::stod(survivor["lost.after"]), limit + 10.0) << survivor["frame.longest"];
+    EXPECT_LE(std::stoi("0" + survivor["lost.frames.late"]), 1) << survivor["frame.longest"];
 }
 
 INSTANTIATE_TEST_SUITE_P(HostOrClient, LostPeer, ::testing::Values(NetPeer::Role::Host, NetPeer::Role::Client),
