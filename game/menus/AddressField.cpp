@@ -18,7 +18,7 @@ EnterIPComponent* gActiveField = nullptr;
 
 constexpr unsigned kMaxPort = 65535;
 
-bool Kept(char c) { return c > ' ' && c <= '~'; }
+bool Kept(char c) { return (c >= '0' && c <= '9') || c == '.' || c == ':'; }
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 // The port after the colon: one digit or more and nothing else. Any value

@@ -13,11 +13,8 @@ class PureTextComp;
 namespace LayerCreator {
 
 // The join screen's address: a dotted IPv4 address, optionally followed by
-// ':' and a port. The field keeps every visible ASCII character, letters
-// too, so a player who types a name sees it and Connect tells them it is no
-// address; it drops spaces, control characters and anything beyond ASCII,
-// which no address holds and the field's font may not draw. It keeps at
-// most GameState::kMaxJoinAddressLength characters (longer pastes are cut).
+// ':' and a port. The field keeps digits, full stops and colons only, and at
+// most GameState::kMaxJoinAddressLength of them (longer pastes are cut).
 
 std::string FilterAddressText(std::string_view text);
 // The field's text after `typed` (filtered) is appended, cut to the limit.

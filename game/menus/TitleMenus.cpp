@@ -230,8 +230,8 @@ void BuildEnterAddressMenu(LayerBuild& build)
     auto* buttons = root.Make<Canvas>();
     SpreadVertically({box, buttons}, 0.1f);
 
-    // The prompt takes the language's font; the address is ASCII, which
-    // "Latin" draws whatever the language.
+    // The prompt takes the language's font; the address is digits, full
+    // stops and colons, which every font has, so it stays in "Latin".
     PushTextStyle(kAddressTextSize);
     Widget* prompt = MakeLocaleTextWidget(*box, kAddressPrompt, kPlain);
     Widget* field = MakePureTextWidget(*box, u"", kPlain);

@@ -25,14 +25,14 @@ using LayerCreator::EnterIPComponent;
 using LayerCreator::JoinAddress;
 using Result = JoinAddress::Result;
 
-TEST(AddressText, KeepsVisibleAsciiAndAtMost21Characters)
+TEST(AddressText, KeepsDigitsStopsAndColonsAndAtMost21OfThem)
 {
     struct Case {
         const char* typed;
         const char* kept;
     } cases[] = {
         {"192.168.1.5:9000", "192.168.1.5:9000"},
-        {"ip 10.0.0.2, port 8008", "ip10.0.0.2,port8008"},
+        {"ip 10.0.0.2, port 8008", "10.0.0.28008"},
         {"адрес 127.0.0.1", "127.0.0.1"},
         {"255.255.255.255:65535", "255.255.255.255:65535"},
         {"255.255.255.255:655351", "255.255.255.255:65535"},
@@ -43,7 +43,7 @@ TEST(AddressText, KeepsVisibleAsciiAndAtMost21Characters)
     for (const Case& c : cases)
         EXPECT_EQ(LayerCreator::FilterAddressText(c.typed), c.kept) << c.typed;
 
-    EXPECT_EQ(LayerCreator::AppendAddressText("10.0.0", ".7 x"), "10.0.0.7x");
+    EXPECT_EQ(LayerCreator::AppendAddressText("10.0.0", ".7x"), "10.0.0.7");
     EXPECT_EQ(LayerCreator::AppendAddressText("255.255.255.255:6553", "5999"), "255.255.255.255:65535");
 }
 
@@ -165,20 +165,20 @@ TEST_F(JoinScreen, TypingBackspaceAndPasteEditTheFieldWhileItsPageIsOnTop)
 
     Send(TextInput(":9"));
     Send(TextInput("a0"));
-    EXPECT_EQ(Field(), "127.0.0.1:9a0");
-    EXPECT_EQ(Shown(), u"127.0.0.1:9a0");
-    for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Field(), "127.0.0.1:90");
+    EXPECT_EQ(Shown(), u"127.0.0.1:90");
+    for (int i = 0; i < 4; ++i)
         Send(KeyDown(SDL_SCANCODE_BACKSPACE));
     EXPECT_EQ(Field(), "127.0.0.");
 
     SDL_SetClipboardText("ip 10.0.0.2, port 8008 and a great deal more: 1234567890");
     Send(KeyDown(SDL_SCANCODE_V, KMOD_LCTRL));
-    EXPECT_EQ(Field(), "ip10.0.0.2,port8008an") << "filtered and cut to 21";
+    EXPECT_EQ(Field(), "10.0.0.28008:12345678") << "filtered and cut to 21";
     Send(KeyDown(SDL_SCANCODE_V));
-    EXPECT_EQ(Field(), "ip10.0.0.2,port8008an") << "V alone pastes nothing";
+    EXPECT_EQ(Field(), "10.0.0.28008:12345678") << "V alone pastes nothing";
     Send(KeyDown(SDL_SCANCODE_C, KMOD_RCTRL));
     char* copied = SDL_GetClipboardText();
-    EXPECT_STREQ(copied, "ip10.0.0.2,port8008an");
+    EXPECT_STREQ(copied, "10.0.0.28008:12345678");
     SDL_free(copied);
 
     // Another page over the join screen: the field hears nothing.
@@ -186,7 +186,7 @@ TEST_F(JoinScreen, TypingBackspaceAndPasteEditTheFieldWhileItsPageIsOnTop)
     Send(TextInput("5"));
     Send(KeyDown(SDL_SCANCODE_BACKSPACE));
     Stack().Pop();
-    EXPECT_EQ(Field(), "ip10.0.0.2,port8008an");
+    EXPECT_EQ(Field(), "10.0.0.28008:12345678");
 }
 
 TEST_F(JoinScreen, ASecondVisitStillHearsTheKeyboardAndAClosedFieldHearsNothing)
@@ -209,8 +209,9 @@ TEST_F(JoinScreen, ASecondVisitStillHearsTheKeyboardAndAClosedFieldHearsNothing)
 }
 
 // A name typed as a keyboard types it (each key down, then its text): its
-// W, A, S and D are letters, not moves, while the arrows still move.
-TEST_F(JoinScreen, ANameTypedStaysInTheFieldAndConnectSaysItIsNoAddress)
+// W, A, S and D are letters, not moves, while the arrows still move; the
+// field keeps no letter, so Connect finds no address.
+TEST_F(JoinScreen, ANameTypedStaysOnThePageAndConnectSaysItIsNoAddress)
 {
     EnterIPComponent::Active()->SetText("");
     for (char c : std::string("localhost")) {
@@ -219,7 +220,7 @@ TEST_F(JoinScreen, ANameTypedStaysInTheFieldAndConnectSaysItIsNoAddress)
         Send(TextInput(std::string(1, c).c_str()));
         Press(key);
     }
-    EXPECT_EQ(Shown(), u"localhost");
+    EXPECT_EQ(Shown(), u"");
     ASSERT_EQ(FocusedText(), 15u) << "Connect keeps the focus";
     Press(SDL_SCANCODE_DOWN);
     EXPECT_EQ(FocusedText(), 19u);
